@@ -1,0 +1,200 @@
+#pragma once
+// One read of the radio into the memory image, or one write of the image into
+// the radio, without windows: the communication window, the CLI and the tests
+// all drive this object and show its state.
+//
+// A transfer opens the port (searching for the radio), runs the read or write
+// list of the block plan script by script through the script engine, copies
+// block data between the image and the capture buffer, and retries: any failed
+// script restarts the whole list from the handshake, and the 20th failure of a
+// transfer ends it. A write first prepares the image (channels encoded, a set
+// of bytes and settings forced to what the radio expects) and, after its
+// scripted blocks, sends the model and band, reads the radio's information
+// block and, for the models that need it, a parameter block or three special
+// blocks, then the end frame three times. A successful read refreshes every
+// editor from the image.
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "link/BlockPlan.h"
+
+namespace zr {
+
+class PortAccess;
+class ScriptEngine;
+class SerialLibrary;
+class Waiter;
+struct Core;
+struct Editors;
+struct RadioLink;
+
+// What the communication window `frmCommun` shows. The transfer keeps it, so
+// every front end shows the same thing.
+struct CommunState {
+  int progress = 0;          // `prgCommunicate`, 0..100
+  QString status;            // `lblComStatus`
+  QString percentText;       // `lblComPercent`
+  bool stopVisible = false;  // `chkStopCom`
+  bool stopTicked = false;
+  bool blinking = false;     // `tmrLigGrint` runs; `imgGreen` is hidden when it stops
+  bool readEnabled = true;   // `cmdRead`
+  bool writeEnabled = true;  // `cmdWrite`
+  bool readBold = false;
+  bool writeBold = false;
+  bool operator==(const CommunState&) const = default;
+};
+
+// How the last transfer ended.
+enum class TransferOutcome {
+  None,             // no transfer yet, or one is running
+  Succeeded,
+  PortNotFound,     // no port answered the handshake
+  Unsupported,      // the radio names a command set this program does not speak
+  Stopped,          // the stop box was ticked after the 6th failure
+  TooManyFailures,  // the 20th failed script
+  StageFailed,      // a direct stage of a write failed 16 times
+  Unexpected,       // a run-time failure (logged under the button's procedure)
+};
+
+// The five hexadecimal address boxes of the communication window.
+enum class AddressBox { MaxAddr, ReadStart, ReadEnd, WriteStart, WriteEnd };
+constexpr AddressBox kAddressBoxes[] = {AddressBox::MaxAddr, AddressBox::ReadStart, AddressBox::ReadEnd,
+                                        AddressBox::WriteStart, AddressBox::WriteEnd};
+
+struct AddressBoxInfo {
+  QString box;    // text box, "txtReadStartAddr"
+  QString label;  // its label's object name
+  QString caption;  // its label's text, "Read Start Addr"
+  QString key;    // configuration key in section "Setting", "ReadStartAddr"
+};
+const AddressBoxInfo& addressBoxInfo(AddressBox box);
+
+// The value of an address text, as the boxes read it: up to four hex digits
+// are a signed 16-bit value ("FFFF" is -1); a longer text must still fit
+// 0..0x7FFF. Raises the type-mismatch failure for a text that is not a
+// hexadecimal number, the overflow failure for one that does not fit.
+int addressValue(const QString& text);
+
+class Transfer {
+ public:
+  static constexpr int kMaxFailures = 20;    // the 20th failed script ends a transfer
+  static constexpr int kStopBoxFrom = 6;     // failures before the stop box is offered
+  static constexpr int kCountShownFrom = 9;  // failures before the count shows in the status line
+  // Text table entries.
+  static constexpr int kTxtUnsupported = 69;
+  static constexpr int kTxtNotice = 70;
+  static constexpr int kTxtComFailed = 79;  // "Communication failed,please check commuication port!"
+  static constexpr int kTxtReading = 164;   // "Reading Now......"
+  static constexpr int kTxtReadOk = 165;    // "Read Successful"
+  static constexpr int kTxtReadFailed = 166;  // "Read Failed"
+  static constexpr int kTxtWriting = 168;   // "Writing Now......"
+  static inline const QString kWriteTrace = QStringLiteral("写入:频率");
+
+  Transfer(Core& core, Editors& editors, SerialLibrary& serial, ScriptEngine& engine, PortAccess& access,
+           Waiter& waiter);
+  Transfer(RadioLink& link, Editors& editors);
+  // The transfer plugs itself into the engine (the identification after a
+  // reply) and the port search (the stop box) while it lives.
+  ~Transfer();
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+
+  // The block plan (the program's script lists).
+  BlockPlan& plan() { return plan_; }
+  // Start-up: the standard set, then the alternate set, with the configured ranges.
+  void buildProtocolScripts();
+
+  // `cmdRead` and `cmdWrite`: run one transfer to its end. True when it
+  // succeeded. A start while a transfer runs is ignored (returns false).
+  bool cmdRead();
+  bool cmdWrite();
+  bool running() const { return running_; }
+
+  // The window is asked to close. `CloseRequested` becomes -1 and the stop
+  // box is shown ticked, so a running transfer stops at its next stop check.
+  // Returns false (close refused, progress and status line cleared) while
+  // the link is communicating.
+  bool requestClose();
+  // The user ticks or unticks the stop box.
+  void setStopTicked(bool ticked);
+  // Progress bar to `percent`, status line to the percentage, " %    " and `text`.
+  void ShowComPercent(int percent, const QString& text);
+
+  // An address box was changed: the text goes under its key unchanged, the
+  // value follows when the text is a hexadecimal number fitting 16 bits
+  // (otherwise it keeps its value and the failure is logged under the box's
+  // change procedure).
+  void addressBoxChanged(AddressBox box, const QString& text);
+  QString addressText(AddressBox box) const;
+  int address(AddressBox box) const;
+
+  const CommunState& state() const { return state_; }
+  // Called after every change of the state; returns an id for removeListener.
+  int addListener(std::function<void()> listener);
+  void removeListener(int id);
+
+  // Program-wide values of the transfers.
+  int CloseRequested = 0;  // -1 once the window was asked to close
+  int ComStep = 0;         // number of the script being run (1-based)
+  int ComRetry = 0;        // failures of this transfer; kUnsupportedRetry for an unsupported radio
+  int DblClickCount = 0;   // double clicks on the progress section, for the life of the program
+  bool ShowMemDat = false;  // `chkShowMemDat` is ticked
+  RadioInfoBlock RadioInfo;  // the information block a write read from the radio
+  int Communicating() const;
+
+  // When false, a transfer tries only the port `ComPort` and never searches
+  // the others, so the configured port is neither changed nor stored (the
+  // CLI with a device path).
+  bool searchOtherPorts = true;
+
+  // How the last transfer ended, and the message that explains a failure
+  // (empty on success).
+  TransferOutcome outcome() const { return outcome_; }
+  const QString& failureText() const { return failureText_; }
+
+  // What the transfer asks of the windows and front ends around it.
+  std::function<void()> closeWindow;      // the window closes itself at the end of a transfer
+  std::function<void()> refreshHexView;   // `chkShowMemDat`: after a read, before a write
+  std::function<void()> WriteComDat;      // the write hook: nothing to do
+  std::function<void()> readDataArrived;  // a read's blocks are in the image, before the refresh
+
+  Core& core() { return core_; }
+  Editors& editors() { return editors_; }
+  ScriptEngine& engine() { return engine_; }
+
+ private:
+  bool runRead();
+  bool runWrite();
+  void resetForStart(bool read);
+  bool openPort();
+  void openOnlyComPort();
+  void portNotFound();
+  bool runList(int direction, int statusEntry);
+  void prepareWriteImage();
+  bool runDirectStages();
+  void failWithMessage(TransferOutcome outcome);
+  void unexpectedFailure(bool read);
+  void onReply(ScriptEngine& engine);
+
+  void change(const std::function<void(CommunState&)>& edit);
+  void setStatus(const QString& text);
+  void resetStopBox();
+
+  Core& core_;
+  Editors& editors_;
+  SerialLibrary& serial_;
+  ScriptEngine& engine_;
+  PortAccess& access_;
+  Waiter& waiter_;
+  BlockPlan plan_;
+  CommunState state_;
+  bool running_ = false;
+  TransferOutcome outcome_ = TransferOutcome::None;
+  QString failureText_;
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int lastListenerId_ = 0;
+};
+
+}  // namespace zr
