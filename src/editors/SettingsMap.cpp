@@ -436,6 +436,7 @@ void SettingsMap::clearShown() {
 }
 
 void SettingsMap::resync() {
+  shownStale_ = false;
   for (size_t i = 0; i < defs_.size(); ++i) {
     if (defs_[i].widget == Widget::Button) continue;
     FieldState s = states_[i];
@@ -454,6 +455,10 @@ bool SettingsMap::edit(const QString& name, Widget kind, const std::function<voi
   // the one a list raises while it highlights its own entry) does nothing.
   const QString group = d.guardGroup.isEmpty() ? d.name : d.guardGroup;
   if (busy_.contains(group)) return false;
+  // Inside a batch, a handler that may read other fields sees them as the
+  // image says, as it would after the previous edit outside a batch.
+  const bool plain = d.widget != Widget::Button && d.store != Store::Rule && d.store != Store::None && d.links.empty();
+  if (shownStale_ && depth_ == 0 && !plain) resync();
   // A user's edit (not one a handler or the refresh makes on its own) is a
   // step to take back; typing on in one text field stays one step.
   if (history_ && depth_ == 0 && !refreshing_) history_->aboutToChange(d.widget == Widget::Text ? d.name : QString());
@@ -471,7 +476,10 @@ bool SettingsMap::edit(const QString& name, Widget kind, const std::function<voi
   // Once the outermost handler is done every field shows the image again, so
   // views that share a byte (cboSk1Long and listSk1Long, chkTailDel and
   // cboTailDel) agree; the refresh settles this itself at its end.
-  if (depth_ == 0 && !refreshing_) resync();
+  if (depth_ == 0 && !refreshing_) {
+    if (batchDepth_ > 0) shownStale_ = true;
+    else resync();
+  }
   return ok;
 }
 

@@ -328,6 +328,26 @@ class SettingsMap : public QObject {
   // Buttons.
   bool press(const QString& name);
 
+  // Edits made as one, such as the settings a write forces: each still goes
+  // through its field's own change handling and writes the image at once,
+  // but the fields are shown from the image once, when the outermost Batch
+  // ends, instead of after every edit (showing some 200 fields 18 times cost
+  // more than the rest of a short write). An edit whose handling may look at
+  // other fields (a button, a stored rule, links) first has every field shown
+  // as the image says, exactly as outside a batch.
+  class Batch {
+   public:
+    explicit Batch(SettingsMap& m) : m_(m) { ++m_.batchDepth_; }
+    ~Batch() {
+      if (--m_.batchDepth_ == 0 && m_.shownStale_) m_.resync();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SettingsMap& m_;
+  };
+
   const std::vector<FieldDef>& fields() const { return defs_; }
   const FieldDef* def(const QString& name) const;
   const FieldState* state(const QString& name) const;
@@ -376,6 +396,8 @@ class SettingsMap : public QObject {
   QSet<QString> busy_;
   int depth_ = 0;
   bool refreshing_ = false;
+  int batchDepth_ = 0;
+  bool shownStale_ = false;  // an edit of a batch left the fields to be shown again
   UndoHistory* history_ = nullptr;  // set when built over a Core
   // The lists' entries as built for `builtLanguage_`: every list builder
   // depends on the text table alone, so a refresh in the same language reuses

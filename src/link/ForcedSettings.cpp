@@ -7,6 +7,8 @@
 namespace zr {
 
 void applyForcedSettings(SettingsMap& settings, ErrorLog& log, const char* tag, std::span<const ForcedSetting> forced) {
+  // The fields are shown from the image once, after the last.
+  SettingsMap::Batch batch(settings);
   for (const ForcedSetting& f : forced) {
     const QString name = QString::fromLatin1(f.name);
     const FieldDef* d = settings.def(name);

@@ -25,7 +25,8 @@ inline constexpr ForcedSetting kForcedSettings[] = {
     {"chkAnRadioId", false, 0},       {"cboPttIdPauseTime", true, 0},  {"chkNoRespPttIdNoPause", false, 0},
 };
 
-// Puts each setting through its field's change handling, in the order given.
+// Puts each setting through its field's change handling, in the order given,
+// and then shows every field as the image says.
 // A name that is not a field of that kind (a renamed field) would leave its
 // byte unprepared: it is logged under `tag` as an index out of range, with
 // the name, and the others still go through. A handler's own failure is

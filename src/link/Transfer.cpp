@@ -450,7 +450,7 @@ bool Transfer::runWrite() {
   bool ok = runList(kDirWrite, core_.text.SoftFace(kTxtWriting), image);
   if (ok) {
     for (const auto& [radio, from] : plan_.writeTargets())
-      if (image.contains(from)) sent_[radio] = {image.at(from), false};
+      if (image.contains(from)) sent_.set(radio, static_cast<uint8_t>(image.at(from)), false);
     ok = runDirectStages();
   }
   writing_ = false;
@@ -556,6 +556,9 @@ bool Transfer::runList(int direction, const QString& statusText, ByteArray& imag
 }
 
 void Transfer::prepareWriteImage() {
+  // What the write changes before it sends the image is one step to take
+  // back (the forced settings one by one were 18).
+  UndoHistory::Group step(core_.history);
   ByteArray& image = core_.image.TempArray;
   core_.codec.ChInfoToIicDat();
   image.set(kForcedByteAddr, kForcedByteValue);
@@ -730,14 +733,14 @@ void Transfer::noteSent(const DirectStage& stage) {
   const int addr = addressFromField(f[1], f[2]);
   if (addr < 0) return;
   const size_t n = std::min<size_t>(f[3], f.size() - 4);
-  for (size_t k = 0; k < n; ++k) sent_[addr + static_cast<int>(k)] = {f[4 + k], f[0] == kSpecialWriteCmd};
+  for (size_t k = 0; k < n; ++k) sent_.set(addr + static_cast<int>(k), f[4 + k], f[0] == kSpecialWriteCmd);
 }
 
 bool Transfer::verifyWrite() {
   if (sent_.empty()) return true;
   engine_.DelayNms(kVerifyPauseMs);
   ComRetry = 0;  // the read-back has its own failures
-  const int first = sent_.begin()->first, last = sent_.rbegin()->first;
+  const int first = sent_.first(), last = sent_.last();
   const AddressRanges saved = plan_.ranges();
   plan_.setRanges({first, last, saved.WriteStartAddr, saved.WriteEndAddr});
   plan_.InitProtocol(plan_.ReadCmdText(), plan_.WriteCmdText());
@@ -753,14 +756,14 @@ bool Transfer::verifyWrite() {
   }
   QStringList differ;
   int count = 0;
-  for (const auto& [addr, what] : sent_) {
+  sent_.forEach([&](int addr, uint8_t value, bool special) {
     // The radio keeps its factory information block whatever an ordinary
     // write sends there; only the special write changes it.
-    if (!what.second && addr >= kInfoBlockAddr && addr < kInfoBlockAddr + 32) continue;
-    if (!radio.contains(addr) || radio.at(addr) == what.first) continue;
+    if (!special && addr >= kInfoBlockAddr && addr < kInfoBlockAddr + 32) return;
+    if (!radio.contains(addr) || radio.at(addr) == value) return;
     if (++count <= 8)
-      differ << QStringLiteral("%1 (sent %2, radio %3)").arg(hexText(addr, 4), hexText(what.first, 2), hexText(radio.at(addr), 2));
-  }
+      differ << QStringLiteral("%1 (sent %2, radio %3)").arg(hexText(addr, 4), hexText(value, 2), hexText(radio.at(addr), 2));
+  });
   if (count == 0) {
     engine_.trace().add(kVerifyOkText);
     setStatus(kVerifyOkText);
@@ -842,13 +845,13 @@ void Transfer::reportWrite(const EditorSnapshot& before) {
     if (was->second != now->second)
       lines << QStringLiteral("%1: %2 -> %3").arg(caption, was->second, now->second);
     const std::vector<int> addrs = fieldAddresses(d);
-    if (!addrs.empty() && std::any_of(addrs.begin(), addrs.end(), [&](int a) { return !sent_.count(a); }))
+    if (!addrs.empty() && std::any_of(addrs.begin(), addrs.end(), [&](int a) { return !sent_.contains(a); }))
       notSent << QStringLiteral("Not sent to this radio: %1 = %2").arg(caption, now->second);
   }
   // The volume table's dialog edits 0x01A0-0x01AB; the block there goes to
   // 0x01AC, so most of it never reaches the radio.
   for (int v = kVolumeBase; v <= kVolumeSwitchAddr; ++v) {
-    if (sent_.count(v)) continue;
+    if (sent_.contains(v)) continue;
     notSent << QStringLiteral("Not sent to this radio: volume table (%1-%2)")
                    .arg(hexText(kVolumeBase, 4), hexText(kVolumeSwitchAddr, 4));
     break;

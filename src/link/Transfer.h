@@ -70,6 +70,50 @@ enum class AddressBox { MaxAddr, ReadStart, ReadEnd, WriteStart, WriteEnd };
 constexpr AddressBox kAddressBoxes[] = {AddressBox::MaxAddr, AddressBox::ReadStart, AddressBox::ReadEnd,
                                         AddressBox::WriteStart, AddressBox::WriteEnd};
 
+// The bytes a write sent, by radio address: what went there and whether it
+// went with the special write command. A write sends a few thousand bytes in
+// address order; a map of them cost a good part of a short write.
+class SentBytes {
+ public:
+  void clear() {
+    at_.clear();
+    count_ = 0;
+  }
+  // A later byte for the same address replaces the earlier one. Addresses
+  // come from four-digit address fields; a negative one is not recorded.
+  void set(int addr, uint8_t value, bool special) {
+    if (addr < 0) return;
+    const auto a = static_cast<size_t>(addr);
+    if (a >= at_.size()) at_.resize(a + 1, 0);
+    if (at_[a] == 0) ++count_;
+    at_[a] = static_cast<uint16_t>(kSent | value | (special ? kSpecial : 0));
+  }
+  bool empty() const { return count_ == 0; }
+  bool contains(int addr) const { return addr >= 0 && static_cast<size_t>(addr) < at_.size() && at_[static_cast<size_t>(addr)] != 0; }
+  // The lowest and highest address sent (only when not empty).
+  int first() const {
+    size_t a = 0;
+    while (at_[a] == 0) ++a;
+    return static_cast<int>(a);
+  }
+  int last() const {
+    size_t a = at_.size() - 1;
+    while (at_[a] == 0) --a;
+    return static_cast<int>(a);
+  }
+  // f(address, byte, special) for every address sent, lowest first.
+  template <class F>
+  void forEach(F f) const {
+    for (size_t a = 0; a < at_.size(); ++a)
+      if (at_[a] != 0) f(static_cast<int>(a), static_cast<uint8_t>(at_[a] & 0xFF), (at_[a] & kSpecial) != 0);
+  }
+
+ private:
+  static constexpr uint16_t kSent = 0x100, kSpecial = 0x200;
+  std::vector<uint16_t> at_;  // 0: nothing sent there
+  int count_ = 0;
+};
+
 struct AddressBoxInfo {
   QString box;    // text box, "txtReadStartAddr"
   QString label;  // its label's object name
@@ -274,8 +318,7 @@ class Transfer : public QObject {
   bool writeSent_ = false;
   QStringList writeReport_;
   QString writeReportText_;
-  // Radio address -> (byte sent, sent with the special write command).
-  std::map<int, std::pair<uint8_t, bool>> sent_;
+  SentBytes sent_;
 };
 
 }  // namespace zr

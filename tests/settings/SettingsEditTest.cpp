@@ -229,6 +229,55 @@ TEST_F(SettingsFixture, EditFailuresAreLoggedUnderTheHandlerAndChangeNothing) {
   EXPECT_EQ(log.lastTag(), QStringLiteral("frmChMem->txtInfo_LostFocus"));
 }
 
+// Edits made in a batch end exactly where the same edits one by one end:
+// the image, every field's state and the log. Edits whose handling reads
+// other fields (rules, links, a button) sit between plain ones that share
+// their bytes, over the factory image and over scrambled settings bytes.
+TEST(SettingsBatch, EndsWhereTheSameEditsOneByOneEnd) {
+  struct Step {
+    const char* field;
+    char kind;  // 'p' position, 'c' check, 'b' button
+    int value;
+  };
+  const std::vector<Step> edits = {
+      {"cboSk1LongTime", 'p', 30}, {"listSk1Long", 'p', 15},     {"cboSk1Long", 'p', 2},   {"chkBatSave", 'c', 0},
+      {"cboTailDel", 'p', 3},      {"chkTailDel", 'c', 1},       {"chkTxEndTone", 'c', 1}, {"chkMoniTxEndTone", 'c', 0},
+      {"cboCodeContiTime", 'p', 2}, {"cboLowBatAlarmTimer", 'p', 0}, {"cboLowPwrToneSort", 'p', 1},
+      {"cmdVoxCmpDefault", 'b', 0}, {"cboVoxCmpDat(1)", 'p', 7},  {"cboAlarmCh", 'p', 3},   {"cboTot", 'p', 99},
+      {"chkSwiLampTone", 'c', 1},  {"cboRadioVolume", 'p', 15},  {"chkTailDel", 'c', 0},
+  };
+  const auto apply = [](SettingsMap& m, const Step& e) {
+    const QString name = QString::fromLatin1(e.field);
+    if (e.kind == 'p') m.setPosition(name, e.value);
+    else if (e.kind == 'c') m.setChecked(name, e.value != 0);
+    else m.press(name);
+  };
+  for (unsigned seed : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    ByteArray start = factoryImage();
+    for (int a = 0x0100; a < 0x0400 && seed != 0; ++a) start.set(a, static_cast<int>((a * 2654435761u * seed) >> 13) & 0xFF);
+    TextTable text;
+    CharTable chars = sharedChars();
+    ByteArray oneByOne = start, batched = start;
+    ErrorLog logA, logB;
+    for (ErrorLog* l : {&logA, &logB}) l->setClockText([] { return QStringLiteral("then"); });
+    SettingsMap a(oneByOne, text, chars, logA), b(batched, text, chars, logB);
+    a.InitOpt();
+    b.InitOpt();
+    for (const Step& e : edits) apply(a, e);
+    int signalsInBatch = 0;
+    QObject::connect(&b, &SettingsMap::fieldChanged, [&] { ++signalsInBatch; });
+    {
+      SettingsMap::Batch batch(b);
+      for (const Step& e : edits) apply(b, e);
+    }
+    EXPECT_EQ(byteDiff(oneByOne, batched), "");
+    for (const FieldDef& d : a.fields()) EXPECT_TRUE(*a.state(d.name) == *b.state(d.name)) << d.name.toStdString();
+    EXPECT_EQ(logA.lines(), logB.lines());
+    EXPECT_GT(signalsInBatch, 0);
+  }
+}
+
 TEST(SettingsTable, NamesAreUniqueAndEnablingLeadersExist) {
   ErrorLog log;
   TextTable text;

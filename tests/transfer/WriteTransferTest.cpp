@@ -133,6 +133,25 @@ TEST(WritePreparation, ForcesTheBytesAndSettingsTheRadioExpects) {
   }
 }
 
+TEST(WritePreparation, IsOneStepToTakeBack) {
+  TransferRig rig;
+  rig.setWriteRange(0x0000, 0x001F);
+  ByteArray& img = rig.image();
+  rig.editors->settings.setChecked(QStringLiteral("chkBatSave"), false);  // the user's own step
+  rig.editors->settings.setPosition(QStringLiteral("cboRadioVolume"), 3);
+  const ByteArray before = img;
+  UndoHistory& history = rig.core->history;
+  const int steps = history.undoSteps();
+
+  ASSERT_TRUE(rig.transfer->cmdWrite());
+  ASSERT_NE(img.at(0x036F), before.at(0x036F));  // the forced radio volume
+  EXPECT_EQ(history.undoSteps(), steps + 1);
+  ASSERT_TRUE(history.undo());
+  for (int a = 0; a < img.size(); ++a) ASSERT_EQ(img.at(a), before.at(a)) << std::hex << a;
+  EXPECT_EQ(rig.editors->settings.state(QStringLiteral("cboRadioVolume"))->position, 3);
+  EXPECT_FALSE(rig.editors->settings.state(QStringLiteral("chkBatSave"))->checked);
+}
+
 TEST(DirectStages, FollowTheRadiosModelCode) {
   struct Case {
     int modelCode;
