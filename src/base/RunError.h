@@ -40,9 +40,14 @@ class RunError : public std::runtime_error {
   QString detail_;
 };
 
+// An index outside its array (run-time error 9), naming the array.
+inline RunError subscriptError(const char* what, long long index, long long lo, long long hi) {
+  return RunError(kErrSubscript, QStringLiteral("%1 index %2 outside %3..%4")
+                                     .arg(QLatin1String(what)).arg(index).arg(lo).arg(hi));
+}
+
 [[noreturn]] inline void throwSubscript(const char* what, long long index, long long lo, long long hi) {
-  throw RunError(kErrSubscript, QStringLiteral("%1 index %2 outside %3..%4")
-                                    .arg(QLatin1String(what)).arg(index).arg(lo).arg(hi));
+  throw subscriptError(what, index, lo, hi);
 }
 
 }  // namespace zr

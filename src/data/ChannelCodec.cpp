@@ -291,15 +291,19 @@ void ChannelCodec::CiCtdcsEncSol(int i) {
 // ---- deletion ---------------------------------------------------------------
 
 void ChannelCodec::DelOneChannel(int i) {
-  guarded(log_, "modChMem->DelOneChannel", [&] {
+  static const char* const kTag = "modChMem->DelOneChannel";
+  guarded(log_, kTag, [&] {
     table_.set(kRowMark, i, 1);
     table_.set(kRowRx, i, -1);
     table_.set(kRowTx, i, -1);
     // The slot gets the factory record back; both images are checked for the
-    // whole record before a byte moves.
+    // whole record before a byte moves. A short image meets this for every
+    // channel of a start-up: the error is logged as a throw would log it,
+    // without unwinding through the handler 200 times.
     const int r = record(i);
-    if (!def_.contains(r + kRecordSize - 1)) throwSubscript("default image", r + kRecordSize - 1, 0, def_.upperBound());
-    if (!image_.contains(r + kRecordSize - 1)) throwSubscript("image", r + kRecordSize - 1, 0, image_.upperBound());
+    const int last = r + kRecordSize - 1;
+    if (!def_.contains(last)) return log_.LogError(QString::fromUtf8(kTag), subscriptError("default image", last, 0, def_.upperBound()));
+    if (!image_.contains(last)) return log_.LogError(QString::fromUtf8(kTag), subscriptError("image", last, 0, image_.upperBound()));
     for (int k = 0; k < kRecordSize; ++k) image_.set(r + k, def_.at(r + k));
     table_.setDecodeTone(i, QString());
     table_.setEncodeTone(i, QString());
