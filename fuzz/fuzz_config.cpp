@@ -131,7 +131,10 @@ uint64_t checkStarted(Core& c, Editors& e, const ScriptedPrompts& prompts, const
   // The reads below see one version of the file, looked at once (a write
   // of a key drops it, and the next read looks again).
   const PrivateProfile::Snapshot snapshot(c.ini);
-  for (int lang : {kLangChs, kLangCht, kLangEng}) checkColumns(ReadChInfo(c.ini, lang, c.log));
+  // The start-up read the definitions of its own language into c.columns
+  // (checked above); the other languages' are read here.
+  for (int lang : {kLangChs, kLangCht, kLangEng})
+    if (lang != c.CurLang) checkColumns(ReadChInfo(c.ini, lang, c.log));
 
   // Port numbering: pinned devices, then the detected ones in their order.
   PortMap ports([] {

@@ -107,12 +107,19 @@ void PortMap::refresh() {
     return pathLess(a.systemLocation, b.systemLocation);
   });
 
+  // Each pin's device, looked up once (every detected device is compared
+  // with every pin).
+  std::array<QString, kPortCount> pinnedDevice;
+  for (int n = 0; n < kPortCount; ++n)
+    if (entries_[n].pinned) pinnedDevice[n] = canonical(entries_[n].path);
+
   int next = 0;
   for (const SerialDevice& d : devices) {
     if (d.systemLocation.isEmpty()) continue;
     const QString c = canonical(d.systemLocation);
-    auto pinned = std::find_if(entries_.begin(), entries_.end(),
-                               [&](const Entry& e) { return e.pinned && canonical(e.path) == c; });
+    auto pinned = entries_.end();
+    for (int n = 0; n < kPortCount && pinned == entries_.end(); ++n)
+      if (entries_[n].pinned && pinnedDevice[n] == c) pinned = entries_.begin() + n;
     const bool cable = isCableChip(d.vendor, d.product);
     if (pinned != entries_.end()) {
       pinned->description = describe(d);
