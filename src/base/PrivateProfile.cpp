@@ -169,8 +169,10 @@ Sections parse(const QByteArray& data) {
       const QByteArray name = foldAscii(c.name);
       current = sections.contains(name) ? nullptr : &sections[name];
     } else if (c.kind == Kind::Key && current) {
-      const QByteArray key = foldAscii(c.name);
-      if (!current->contains(key)) current->insert(key, valueText(c.value));
+      // One look-up per key: a new slot grows the section.
+      const qsizetype before = current->size();
+      QString& slot = (*current)[foldAscii(c.name)];
+      if (current->size() != before) slot = valueText(c.value);
     }
     return true;
   });

@@ -41,9 +41,9 @@ class RunError : public std::runtime_error {
 };
 
 // An index outside its array (run-time error 9), naming the array.
+// (Written in one piece: a start-up over a short image names one per channel.)
 inline RunError subscriptError(const char* what, long long index, long long lo, long long hi) {
-  return RunError(kErrSubscript, QStringLiteral("%1 index %2 outside %3..%4")
-                                     .arg(QLatin1String(what)).arg(index).arg(lo).arg(hi));
+  return RunError(kErrSubscript, QString::asprintf("%s index %lld outside %lld..%lld", what, index, lo, hi));
 }
 
 [[noreturn]] inline void throwSubscript(const char* what, long long index, long long lo, long long hi) {
