@@ -2,6 +2,8 @@
 // A run-time failure carrying the numeric code the error log shows beside the
 // procedure tag (9 for an index out of range, 13 for a type mismatch, ...).
 #include <QString>
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 
 namespace zr {
@@ -43,7 +45,9 @@ class RunError : public std::runtime_error {
 // An index outside its array (run-time error 9), naming the array.
 // (Written in one piece: a start-up over a short image names one per channel.)
 inline RunError subscriptError(const char* what, long long index, long long lo, long long hi) {
-  return RunError(kErrSubscript, QString::asprintf("%s index %lld outside %lld..%lld", what, index, lo, hi));
+  char text[200];
+  const int n = std::snprintf(text, sizeof text, "%s index %lld outside %lld..%lld", what, index, lo, hi);
+  return RunError(kErrSubscript, QString::fromUtf8(text, std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
 }
 
 [[noreturn]] inline void throwSubscript(const char* what, long long index, long long lo, long long hi) {
