@@ -138,11 +138,18 @@ void BlockPlan::InitProtocol(const QString& readHex, const QString& writeHex) {
   // must not leave the write list of an earlier command set behind.
   for (int dir : {kDirRead, kDirWrite}) {
     const int k = listIndex(dir);
-    lists_[k].clear();
-    complete_[k] = false;
     const int start = dir == kDirRead ? ranges_.ReadStartAddr : ranges_.WriteStartAddr;
     const int end = dir == kDirRead ? ranges_.ReadEndAddr : ranges_.WriteEndAddr;
+    BuiltFrom from{start, end, readHex_, writeHex_, {}};
+    if (dir == kDirWrite)
+      for (int a = kFrozenAddr; a < kFrozenAddr + kFrozenCount; ++a) from.frozen.push_back(image_.contains(a) ? image_.at(a) : -1);
+    // A list that failed is built again (and its failure logged again).
+    if (complete_[k] && builtFrom_[k] == from) continue;
+    lists_[k].clear();
+    complete_[k] = false;
+    builtFrom_[k].reset();
     complete_[k] = guarded(log_, kInitProtocolTag, [&] { buildList(dir, start, end); });
+    if (complete_[k]) builtFrom_[k] = std::move(from);
   }
 }
 

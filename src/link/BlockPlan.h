@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -213,6 +214,17 @@ class BlockPlan {
   uint8_t refWriteCmd_ = kStdWriteCmd;
   std::array<std::vector<ScriptEntry>, 2> lists_;
   std::array<bool, 2> complete_{{true, true}};
+  // What a complete list was built from: a transfer builds both lists at
+  // its start, again when the radio names its command set, and twice more
+  // for the read-back of a write; a list whose sources did not change is
+  // kept (a list of 512 blocks is thousands of strings).
+  struct BuiltFrom {
+    int start = 0, end = -1;
+    QString readHex, writeHex;
+    std::vector<int> frozen;  // the write's frozen image bytes (-1: outside the image)
+    bool operator==(const BuiltFrom&) const = default;
+  };
+  std::array<std::optional<BuiltFrom>, 2> builtFrom_;
 };
 
 }  // namespace zr

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <optional>
 
 #include "editors/BandModel.h"
 #include "editors/Editors.h"
@@ -140,7 +141,9 @@ int addressValue(const QString& text) {
 struct Transfer::EditorSnapshot {
   std::vector<std::vector<QString>> grid;  // texts of the channel rows
   QStringList gridCaptions;
-  std::map<QString, QString> settings;     // field name -> shown text
+  // Per settings field, in the settings map's order: the text it showed
+  // (a button or a field without a state: none).
+  std::vector<std::optional<QString>> settings;
 };
 
 // ---- construction -----------------------------------------------------------
@@ -788,13 +791,16 @@ QString shownText(const FieldDef& d, const FieldState& s) {
   return {};
 }
 
-// The image addresses a settings field is stored in (none known: empty).
-std::vector<int> fieldAddresses(const FieldDef& d) {
-  std::vector<int> out;
+// Whether an image address the settings field is stored in (its spans, or
+// else its one address) did not go to the radio; false when none is known.
+bool someAddressNotSent(const FieldDef& d, const SentBytes& sent) {
+  bool any = false;
   for (const Span& sp : d.spans)
-    for (int k = 0; k < sp.count; ++k) out.push_back(sp.addr + k);
-  if (out.empty() && d.addr >= 0) out.push_back(d.addr);
-  return out;
+    for (int k = 0; k < sp.count; ++k) {
+      any = true;
+      if (!sent.contains(sp.addr + k)) return true;
+    }
+  return !any && d.addr >= 0 && !sent.contains(d.addr);
 }
 
 }  // namespace
@@ -809,9 +815,10 @@ Transfer::EditorSnapshot Transfer::snapshotEditors() const {
     snap.grid.push_back(std::move(row));
   }
   const SettingsMap& map = editors_.settings;
+  snap.settings.reserve(map.fields().size());
   for (const FieldDef& d : map.fields()) {
-    if (d.widget == Widget::Button) continue;
-    if (const FieldState* st = map.state(d.name)) snap.settings[d.name] = shownText(d, *st);
+    const FieldState* st = d.widget == Widget::Button ? nullptr : map.state(d.name);
+    snap.settings.push_back(st ? std::optional<QString>(shownText(d, *st)) : std::nullopt);
   }
   return snap;
 }
@@ -837,16 +844,19 @@ void Transfer::reportWrite(const EditorSnapshot& before) {
   }
   const SettingsMap& map = editors_.settings;
   QStringList notSent;
-  for (const FieldDef& d : map.fields()) {
-    const auto was = before.settings.find(d.name);
-    const auto now = after.settings.find(d.name);
-    if (was == before.settings.end() || now == after.settings.end()) continue;
-    const QString caption = map.caption(d).trimmed().isEmpty() ? d.name : map.caption(d).trimmed() + QStringLiteral(" (") + d.name + QStringLiteral(")");
-    if (was->second != now->second)
-      lines << QStringLiteral("%1: %2 -> %3").arg(caption, was->second, now->second);
-    const std::vector<int> addrs = fieldAddresses(d);
-    if (!addrs.empty() && std::any_of(addrs.begin(), addrs.end(), [&](int a) { return !sent_.contains(a); }))
-      notSent << QStringLiteral("Not sent to this radio: %1 = %2").arg(caption, now->second);
+  const std::vector<FieldDef>& fields = map.fields();
+  for (size_t i = 0; i < fields.size() && i < before.settings.size() && i < after.settings.size(); ++i) {
+    const FieldDef& d = fields[i];
+    const std::optional<QString>& was = before.settings[i];
+    const std::optional<QString>& now = after.settings[i];
+    if (!was || !now) continue;
+    const bool changed = *was != *now;
+    const bool unsent = someAddressNotSent(d, sent_);
+    if (!changed && !unsent) continue;
+    const QString shown = map.caption(d).trimmed();
+    const QString caption = shown.isEmpty() ? d.name : shown + QStringLiteral(" (") + d.name + QStringLiteral(")");
+    if (changed) lines << QStringLiteral("%1: %2 -> %3").arg(caption, *was, *now);
+    if (unsent) notSent << QStringLiteral("Not sent to this radio: %1 = %2").arg(caption, *now);
   }
   // The volume table's dialog edits 0x01A0-0x01AB; the block there goes to
   // 0x01AC, so most of it never reaches the radio.

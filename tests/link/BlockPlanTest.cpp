@@ -163,6 +163,15 @@ TEST_F(PlanFixture, WriteListSpecialBlocksAndFrozenBytes) {
   EXPECT_EQ(plan.script(kDirWrite, 4).ComCode.left(4), QStringLiteral("TX57"));
   EXPECT_EQ(plan.script(kDirRead, 4).ComCode.left(4), QStringLiteral("TX52"));
   EXPECT_EQ(plan.script(kDirRead, 4).ComCode.mid(10, 4), QStringLiteral("RX57"));
+  // Within one command set as well: a rebuild follows a changed frozen byte
+  // and a changed range.
+  image.set(0x0195, 0x22);
+  plan.UseCmdSetRW();
+  EXPECT_TRUE(plan.script(kDirWrite, 1).ComCode.contains(QStringLiteral("0B1122")));
+  plan.setRanges({0x0000, 0x001F, 0x0000, 0x001F});
+  plan.UseCmdSetRW();
+  EXPECT_EQ(plan.ComCodeNum(kDirWrite), 3 + 2 + 1);
+  EXPECT_EQ(plan.ComCodeNum(kDirRead), 3 + 2 + 1);
 }
 
 TEST_F(PlanFixture, ShortBlockInsideTheSpecialRangeStartsWhereTheBlockDoes) {
@@ -203,6 +212,10 @@ TEST_F(PlanFixture, UnbuildableListsAreLoggedAndMarked) {
   EXPECT_FALSE(plan.complete(kDirWrite));
   EXPECT_EQ(plan.ComCodeNum(kDirWrite), 3);
   EXPECT_EQ(log.reportCount(), reports + 1);
+  // A list that could not be built is tried (and logged) again.
+  plan.InitProtocol(plan.ReadCmdText(), plan.WriteCmdText());
+  EXPECT_FALSE(plan.complete(kDirWrite));
+  EXPECT_EQ(log.reportCount(), reports + 2);
 
   // An image too short for the frozen bytes of write script 1.
   ByteArray shortImage(0x0100);
