@@ -435,6 +435,18 @@ QString PrivateProfile::Section::GetString(int key, const QString& def, int maxC
   return valueOf(*keys_, QByteArray::fromRawData(digits + begin, qsizetype(sizeof digits) - begin), def, maxChars);
 }
 
+namespace {
+
+// The line break that ends a file's last line before more is appended. A
+// bare carriage return at the end is that line's break to the reader: it
+// is completed, not followed by a second break (which would leave it in the
+// line, "x=1\r\r\n" reading x as "1\r").
+QByteArray breakAfterLastLine(const QByteArray& data, const QByteArray& eol) {
+  return data.endsWith('\r') ? QByteArray("\n") : eol;
+}
+
+}  // namespace
+
 bool PrivateProfile::WriteString(const QString& section, const QString& key, const QString& value,
                                  QString* why) const {
   const auto fail = [why](const QString& cause) {
@@ -508,11 +520,11 @@ bool PrivateProfile::WriteString(const QString& section, const QString& key, con
     if (anchor.hasEol) {
       out = data.left(anchor.next) + line + eol + data.mid(anchor.next);
     } else {  // the anchor is the last line and has no line break
-      out = data + eol + line;
+      out = data + breakAfterLastLine(data, eol) + line;
     }
   } else if (!done) {
     out = data;
-    if (out.size() > bomLength(out) && !out.endsWith('\n')) out += eol;
+    if (out.size() > bomLength(out) && !out.endsWith('\n')) out += breakAfterLastLine(data, eol);
     out += '[' + sec.toUtf8() + ']' + eol + keyLine(k, valueBytes) + eol;
   }
 

@@ -167,6 +167,15 @@ const WriteCase kWrites[] = {
      QByteArray("[A]\n[B]\ny=2\n"), "a", "k", "v", QByteArray("[A]\nk=v\n[B]\ny=2\n")},
     {"inserts after a last line without a line break",
      QByteArray("[A]\r\nx=1"), "A", "z", "3", QByteArray("[A]\r\nx=1\r\nz=3")},
+    // A file whose last line ends in a bare carriage return: the reader
+    // takes it for that line's break, so the write completes it rather than
+    // leave it in the line's value ("x=1\r\r\n" read x as "1\r").
+    {"inserts after a last line ending in a bare CR",
+     QByteArray("[A]\r\nx=1\r"), "A", "z", "3", QByteArray("[A]\r\nx=1\r\nz=3")},
+    {"inserts after a last line ending in a bare CR, LF file",
+     QByteArray("[A]\nx=1\r"), "A", "z", "3", QByteArray("[A]\nx=1\r\nz=3")},
+    {"appends a missing section after a bare CR",
+     QByteArray("[A]\r\nx=1\r"), "New", "k", "v", QByteArray("[A]\r\nx=1\r\n[New]\r\nk=v\r\n")},
     {"appends a missing section after a line break",
      QByteArray("[A]\nx=1"), "New", "k", "v", QByteArray("[A]\nx=1\n[New]\nk=v\n")},
     {"appends a missing section to a CRLF file",
@@ -190,6 +199,8 @@ TEST_F(ProfileFile, WriteChangesOnlyItsLine) {
     EXPECT_EQ(ini.GetString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), "<default>", 99),
               QString::fromUtf8(c.value))
         << c.name;
+    if (QByteArray(c.name).contains("bare CR"))
+      EXPECT_EQ(ini.GetString(QStringLiteral("A"), QStringLiteral("x"), QString(), 99), QStringLiteral("1")) << c.name;
   }
 }
 
