@@ -17,7 +17,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -90,16 +89,16 @@ class SentBytes {
   }
   bool empty() const { return count_ == 0; }
   bool contains(int addr) const { return addr >= 0 && static_cast<size_t>(addr) < at_.size() && at_[static_cast<size_t>(addr)] != 0; }
-  // The lowest and highest address sent (only when not empty).
+  // The lowest and highest address sent; -1 when nothing was.
   int first() const {
-    size_t a = 0;
-    while (at_[a] == 0) ++a;
-    return static_cast<int>(a);
+    for (size_t a = 0; a < at_.size(); ++a)
+      if (at_[a] != 0) return static_cast<int>(a);
+    return -1;
   }
   int last() const {
-    size_t a = at_.size() - 1;
-    while (at_[a] == 0) --a;
-    return static_cast<int>(a);
+    for (size_t a = at_.size(); a > 0; --a)
+      if (at_[a - 1] != 0) return static_cast<int>(a - 1);
+    return -1;
   }
   // f(address, byte, special) for every address sent, lowest first.
   template <class F>
