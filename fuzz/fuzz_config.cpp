@@ -166,7 +166,7 @@ uint64_t checkStarted(Core& c, Editors& e, const ScriptedPrompts& prompts, const
   }
   Digest d;
   digestStarted(d, c, e, prompts);
-  d.add(readFile(path));
+  if (d.on()) d.add(readFile(path));  // read only when it is compared
   for (int n = 1; n <= PortMap::kPortCount; ++n) d.add(ports.devicePath(n));
   return d.value();
 }

@@ -1,8 +1,11 @@
 #include "link/PortMap.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "base/PrivateProfile.h"
 
@@ -13,10 +16,14 @@ namespace {
 constexpr int kPathChars = 255;
 
 // The device a path finally names, so that a pinned /dev/serial/by-id link
-// and the /dev/ttyUSB0 it points to count as one device.
+// and the /dev/ttyUSB0 it points to count as one device; the path itself when
+// it names nothing. Asked for every pin and device at each look-up, so it
+// resolves into a buffer of its own (a QFileInfo costs several allocations).
 QString canonical(const QString& path) {
-  const QString c = QFileInfo(path).canonicalFilePath();
-  return c.isEmpty() ? path : c;
+  if (path.isEmpty()) return path;
+  char resolved[PATH_MAX];
+  if (!::realpath(QFile::encodeName(path).constData(), resolved)) return path;
+  return QFile::decodeName(resolved);
 }
 
 QString describe(const SerialDevice& d) {
