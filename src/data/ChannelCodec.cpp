@@ -116,27 +116,34 @@ std::optional<int> ChannelCodec::readFrequency(int i, int offset) const {
   return image_.bcdLowFirst(record(i) + offset, 4);
 }
 
+// A frequency that is not BCD is logged as a throw would log it, without
+// unwinding: an image of garbage meets it for every channel of every decode.
 void ChannelCodec::IcRxFreSol(int i) {
-  guarded(log_, "modChMem->IcRxFreSol", [&] {
+  static const char* const kTag = "modChMem->IcRxFreSol";
+  guarded(log_, kTag, [&] {
     const std::optional<int> f = readFrequency(i, kRxOffset);
     if (!f) {
       // A receive frequency that is not BCD shows as 120 MHz so the user sees
       // a channel to correct rather than garbage.
       table_.set(kRowRx, i, kFallbackRxFrequency);
-      throw RunError(kErrTypeMismatch, QStringLiteral("receive frequency of channel %1 is not BCD").arg(i));
+      return log_.LogError(QString::fromUtf8(kTag),
+                           RunError(kErrTypeMismatch, QStringLiteral("receive frequency of channel %1 is not BCD").arg(i)));
     }
     table_.set(kRowRx, i, *f);
   });
 }
 
 void ChannelCodec::IcTxFreSol(int i) {
-  guarded(log_, "modChMem->IcTxFreSol", [&] {
+  static const char* const kTag = "modChMem->IcTxFreSol";
+  guarded(log_, kTag, [&] {
     if (!isBcdLead(image_.at(record(i) + kTxOffset + 3))) {
       table_.set(kRowTx, i, -1);
       return;
     }
     const std::optional<int> f = readFrequency(i, kTxOffset);
-    if (!f) throw RunError(kErrTypeMismatch, QStringLiteral("transmit frequency of channel %1 is not BCD").arg(i));
+    if (!f)
+      return log_.LogError(QString::fromUtf8(kTag),
+                           RunError(kErrTypeMismatch, QStringLiteral("transmit frequency of channel %1 is not BCD").arg(i)));
     table_.set(kRowTx, i, *f);
   });
 }
