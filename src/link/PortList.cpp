@@ -9,15 +9,6 @@
 
 namespace zr {
 
-namespace {
-
-QString canonical(const QString& path) {
-  const QString c = QFileInfo(path).canonicalFilePath();
-  return c.isEmpty() ? path : c;
-}
-
-}  // namespace
-
 std::vector<PortListing> listPorts(const PortMap& map, const QString& byIdDir) {
   const QList<QSerialPortInfo> infos = QSerialPortInfo::availablePorts();
   const QFileInfoList links = QDir(byIdDir).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
@@ -29,14 +20,14 @@ std::vector<PortListing> listPorts(const PortMap& map, const QString& byIdDir) {
     p.number = n;
     p.device = e.path;
     p.description = e.description;
-    const QString target = canonical(e.path);
+    const QString target = canonicalDevicePath(e.path);
     for (const QFileInfo& link : links)
-      if (canonical(link.absoluteFilePath()) == target) {
+      if (canonicalDevicePath(link.absoluteFilePath()) == target) {
         p.byId = link.absoluteFilePath();
         break;
       }
     for (const QSerialPortInfo& info : infos) {
-      if (canonical(info.systemLocation()) != target) continue;
+      if (canonicalDevicePath(info.systemLocation()) != target) continue;
       if (p.description.isEmpty()) p.description = info.description();
       if (info.hasVendorIdentifier() && info.hasProductIdentifier())
         p.usb = QStringLiteral("%1:%2")

@@ -15,17 +15,6 @@ namespace {
 
 constexpr int kPathChars = 255;
 
-// The device a path finally names, so that a pinned /dev/serial/by-id link
-// and the /dev/ttyUSB0 it points to count as one device; the path itself when
-// it names nothing. Asked for every pin and device at each look-up, so it
-// resolves into a buffer of its own (a QFileInfo costs several allocations).
-QString canonical(const QString& path) {
-  if (path.isEmpty()) return path;
-  char resolved[PATH_MAX];
-  if (!::realpath(QFile::encodeName(path).constData(), resolved)) return path;
-  return QFile::decodeName(resolved);
-}
-
 QString describe(const SerialDevice& d) {
   QString text = d.description.trimmed();
   const QString maker = d.manufacturer.trimmed();
@@ -43,6 +32,15 @@ std::vector<SerialDevice> availableSerialDevices() {
                    info.hasVendorIdentifier() ? info.vendorIdentifier() : quint16(0),
                    info.hasProductIdentifier() ? info.productIdentifier() : quint16(0)});
   return out;
+}
+
+// Asked for every pin and device at each look-up, so it resolves into a
+// buffer of its own (a QFileInfo costs several allocations).
+QString canonicalDevicePath(const QString& path) {
+  if (path.isEmpty()) return path;
+  char resolved[PATH_MAX];
+  if (!::realpath(QFile::encodeName(path).constData(), resolved)) return path;
+  return QFile::decodeName(resolved);
 }
 
 bool isCableChip(quint16 vendor, quint16 product) {
@@ -118,12 +116,12 @@ void PortMap::refresh() {
   // with every pin).
   std::array<QString, kPortCount> pinnedDevice;
   for (int n = 0; n < kPortCount; ++n)
-    if (entries_[n].pinned) pinnedDevice[n] = canonical(entries_[n].path);
+    if (entries_[n].pinned) pinnedDevice[n] = canonicalDevicePath(entries_[n].path);
 
   int next = 0;
   for (const SerialDevice& d : devices) {
     if (d.systemLocation.isEmpty()) continue;
-    const QString c = canonical(d.systemLocation);
+    const QString c = canonicalDevicePath(d.systemLocation);
     auto pinned = entries_.end();
     for (int n = 0; n < kPortCount && pinned == entries_.end(); ++n)
       if (entries_[n].pinned && pinnedDevice[n] == c) pinned = entries_.begin() + n;
@@ -146,10 +144,10 @@ const PortMap::Entry& PortMap::entry(int port) const {
 
 int PortMap::numberOf(const QString& path) const {
   if (path.isEmpty()) return 0;
-  const QString c = canonical(path);
+  const QString c = canonicalDevicePath(path);
   for (int n = 1; n <= kPortCount; ++n) {
     const QString& p = entries_[n - 1].path;
-    if (!p.isEmpty() && (p == path || canonical(p) == c)) return n;
+    if (!p.isEmpty() && (p == path || canonicalDevicePath(p) == c)) return n;
   }
   return 0;
 }

@@ -39,6 +39,11 @@ using SerialDeviceLister = std::function<std::vector<SerialDevice>()>;
 // The devices QSerialPortInfo finds on this machine.
 std::vector<SerialDevice> availableSerialDevices();
 
+// The device a path finally names (links followed), so that a pinned
+// /dev/serial/by-id link and the /dev/ttyUSB0 it points to count as one
+// device; the path itself when it names nothing.
+QString canonicalDevicePath(const QString& path);
+
 class PortMap {
  public:
   static constexpr int kPortCount = 16;

@@ -52,8 +52,7 @@ QSerialPort::Parity parityOfMode(int mode) {
 }
 
 bool isPseudoTerminal(const QString& path) {
-  const QString c = QFileInfo(path).canonicalFilePath();
-  return (c.isEmpty() ? path : c).startsWith(QLatin1String("/dev/pts/"));
+  return canonicalDevicePath(path).startsWith(QLatin1String("/dev/pts/"));
 }
 
 QString explainOpenFailure(const QString& path, const QSerialPort& serial) {
